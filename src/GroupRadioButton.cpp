@@ -1,0 +1,11 @@
+#include "GroupRadioButton.h"
+
+void GroupRadioButton::focusInEvent(QFocusEvent *event)
+{
+    QRadioButton::focusInEvent(event);
+    if (!autoExclusive() || !parentWidget())
+        return;
+    const auto siblings = parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
+    for (QRadioButton *button : siblings)
+        button->setFocusPolicy(Qt::StrongFocus);
+}

@@ -1,0 +1,110 @@
+#include "HandlerGuard.h"
+
+#include "report.h"
+
+#include <QMessageBox>
+#include <QThread>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// Event-loop level of each guarded handler now running, innermost last (GUI thread only).
+std::vector<int> guardedLevels;
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+bool guardedHandlerWillCatch()
+{
+    return !guardedLevels.empty() && guardedLevels.back() >= loopLevel();
+}
+
+std::string demangled(const char *name)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(
+            abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(name);
+}
+
+std::string moduleOf(const void *address, const char *fallback)
+{
+    Dl_info info{};
+    const char *path = address && dladdr(address, &info) && info.dli_fname ? info.dli_fname
+                                                                            : fallback;
+    const std::string full = path ? path : "";
+    return full.substr(full.find_last_of('/') + 1);
+}
+
+} // namespace
+
+void showError(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void runGuarded(const std::function<void()> &handler)
+{
+    const int level = loopLevel();
+    const bool outermost = guardedLevels.empty() || guardedLevels.back() < level;
+    guardedLevels.push_back(level);
+    struct Pop
+    {
+        ~Pop() { guardedLevels.pop_back(); }
+    } pop;
+    if (!outermost) {
+        handler(); // the outermost handler of this loop level reports it
+        return;
+    }
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        showError(QString::fromStdString(zorvek::sentence(error.what())));
+    }
+}
+
+bool ZorvekApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        if (guardedHandlerWillCatch())
+            throw;
+        showError(QString::fromStdString(zorvek::sentence(error.what())));
+        return false;
+    }
+}
+
+int runEntry(std::ostream &err, const std::function<int()> &program)
+{
+    try {
+        return program();
+    } catch (const std::exception &error) {
+        err << zorvek::unhandledReport(demangled(typeid(error).name()),
+                                       moduleOf(reinterpret_cast<const void *>(&runEntry),
+                                                nullptr),
+                                       reinterpret_cast<const void *>(&runEntry), error.what());
+    } catch (...) {
+        const std::type_info *type = abi::__cxa_current_exception_type();
+        err << zorvek::unhandledReport(type ? demangled(type->name()) : std::string("Exception"),
+                                       moduleOf(reinterpret_cast<const void *>(&runEntry),
+                                                nullptr),
+                                       reinterpret_cast<const void *>(&runEntry), "");
+    }
+    err.flush();
+    return 1;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// Small helpers shared by the widget tests.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace testutil {
+
+// A point that hits a check box or radio button: a stretched one ignores a click at its centre,
+// since only its indicator and text react.
+inline QPoint clickPoint(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const auto element = qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonClickRect
+                                                               : QStyle::SE_CheckBoxClickRect;
+    return button->style()->subElementRect(element, &option, button).center();
+}
+
+inline void click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, clickPoint(button));
+}
+
+// Runs `onModal` on the next modal window that opens, polling from a timer started before the
+// code that opens it (so it also works while that code blocks in the modal window's loop).
+// The returned timer stops itself after `onModal` ran or after `timeoutMs`.
+inline QTimer *whenModalOpens(const std::function<void(QWidget *)> &onModal, int timeoutMs = 5000)
+{
+    auto *timer = new QTimer(qApp);
+    auto *elapsed = new int(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, elapsed, onModal, timeoutMs] {
+        *elapsed += 10;
+        QWidget *modal = QApplication::activeModalWidget();
+        if ((modal && modal->isVisible()) || *elapsed > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+            if (modal && modal->isVisible())
+                onModal(modal);
+        }
+    });
+    timer->start(10);
+    return timer;
+}
+
+// Presses OK on the next message box and hands back its title and text.
+inline void acceptNextMessageBox(QString *title, QString *text)
+{
+    whenModalOpens([title, text](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        if (title)
+            *title = box->windowTitle();
+        if (text)
+            *text = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+}
+
+} // namespace testutil

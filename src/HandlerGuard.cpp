@@ -35,15 +35,15 @@ std::string demangled(const char *name)
 {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> readable(
-            abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
     return status == 0 && readable ? std::string(readable.get()) : std::string(name);
 }
 
 std::string moduleOf(const void *address, const char *fallback)
 {
-    Dl_info info{};
-    const char *path = address && dladdr(address, &info) && info.dli_fname ? info.dli_fname
-                                                                            : fallback;
+    Dl_info info {};
+    const char *path
+        = address && dladdr(address, &info) && info.dli_fname ? info.dli_fname : fallback;
     const std::string full = path ? path : "";
     return full.substr(full.find_last_of('/') + 1);
 }
@@ -53,7 +53,7 @@ std::string moduleOf(const void *address, const char *fallback)
 void showError(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
+        QApplication::activeWindow());
     box.exec();
 }
 
@@ -95,15 +95,13 @@ int runEntry(std::ostream &err, const std::function<int()> &program)
         return program();
     } catch (const std::exception &error) {
         err << zorvek::unhandledReport(demangled(typeid(error).name()),
-                                       moduleOf(reinterpret_cast<const void *>(&runEntry),
-                                                nullptr),
-                                       reinterpret_cast<const void *>(&runEntry), error.what());
+            moduleOf(reinterpret_cast<const void *>(&runEntry), nullptr),
+            reinterpret_cast<const void *>(&runEntry), error.what());
     } catch (...) {
         const std::type_info *type = abi::__cxa_current_exception_type();
         err << zorvek::unhandledReport(type ? demangled(type->name()) : std::string("Exception"),
-                                       moduleOf(reinterpret_cast<const void *>(&runEntry),
-                                                nullptr),
-                                       reinterpret_cast<const void *>(&runEntry), "");
+            moduleOf(reinterpret_cast<const void *>(&runEntry), nullptr),
+            reinterpret_cast<const void *>(&runEntry), "");
     }
     err.flush();
     return 1;

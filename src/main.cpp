@@ -34,10 +34,10 @@ TmainForm::TmainForm(QWidget *parent)
 {
     setupUi(this);
     // A fixed-size window with a close control only.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    QGuiApplication::primaryScreen()->availableGeometry()));
+        QGuiApplication::primaryScreen()->availableGeometry()));
     bindHandlers(); // after setupUi, so building the window runs no handler
 }
 
@@ -117,15 +117,15 @@ void TmainForm::CalcGP()
     zorvek::FeeInput input;
     input.amountText = amount;
     input.party = fl->isChecked() ? zorvek::Party::Natural
-            : ul->isChecked()     ? zorvek::Party::Legal
+        : ul->isChecked()         ? zorvek::Party::Legal
                                   : zorvek::Party::None;
-    input.court = sou->isChecked()    ? zorvek::Court::General
-            : ms->isChecked()         ? zorvek::Court::Peace
-            : asud->isChecked()       ? zorvek::Court::Arbitration
-                                      : zorvek::Court::None;
+    input.court = sou->isChecked() ? zorvek::Court::General
+        : ms->isChecked()          ? zorvek::Court::Peace
+        : asud->isChecked()        ? zorvek::Court::Arbitration
+                                   : zorvek::Court::None;
     input.courtOrder = sudprikaz->isChecked();
-    const std::array<QCheckBox *, zorvek::claimCount> boxes{rbrak, npo,    admisk, osd, zpp,
-                                                            ppoo,  alim,   akg_sp, ag,  kg};
+    const std::array<QCheckBox *, zorvek::claimCount> boxes {
+        rbrak, npo, admisk, osd, zpp, ppoo, alim, akg_sp, ag, kg};
     for (std::size_t i = 0; i < boxes.size(); ++i)
         input.claims.set(i, boxes[i]->isChecked());
     itog->setText(QString::fromStdString(zorvek::calculate(input)));
@@ -200,7 +200,7 @@ void TmainForm::UnCheck_Critical()
 void TmainForm::UnCheck_Critical2(QCheckBox *SND)
 {
     trace("UnCheck_Critical2");
-    const std::array<QCheckBox *, 7> critical{admisk, osd, zpp, ppoo, akg_sp, ag, kg};
+    const std::array<QCheckBox *, 7> critical {admisk, osd, zpp, ppoo, akg_sp, ag, kg};
     if (std::find(critical.begin(), critical.end(), SND) == critical.end())
         return;
     for (QCheckBox *box : critical) {

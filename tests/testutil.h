@@ -23,7 +23,7 @@ inline QPoint clickPoint(QAbstractButton *button)
     option.initFrom(button);
     option.text = button->text();
     const auto element = qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonClickRect
-                                                               : QStyle::SE_CheckBoxClickRect;
+                                                              : QStyle::SE_CheckBoxClickRect;
     return button->style()->subElementRect(element, &option, button).center();
 }
 

@@ -57,8 +57,10 @@ void TstErrors::sentence_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("plain") << "'1a,00' is not a valid floating point value"
                            << "'1a,00' is not a valid floating point value.";
-    QTest::newRow("already a sentence") << "Out of memory." << "Out of memory.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("already a sentence") << "Out of memory."
+                                        << "Out of memory.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstErrors::sentence()
@@ -77,7 +79,7 @@ void TstErrors::entryReport()
     const QStringList lines = QString::fromStdString(err.str()).split('\n');
     QCOMPARE(lines.size(), 3); // two lines, each ended by a line break
     const QRegularExpression header(
-            "^Exception zorvek::ConversionError in module tst_errors at 0x[0-9a-f]{16}\\.$");
+        "^Exception zorvek::ConversionError in module tst_errors at 0x[0-9a-f]{16}\\.$");
     QVERIFY2(header.match(lines[0]).hasMatch(), qPrintable(lines[0]));
     QCOMPARE(lines[1], "'1x,00' is not a valid floating point value.");
     QCOMPARE(lines[2], "");
@@ -124,7 +126,7 @@ void TstErrors::errorEndsWholeNestedChain()
         });
     });
     connect(&inner, &QCheckBox::toggled, &inner,
-            [] { runGuarded([] { throw std::runtime_error("inner failed"); }); });
+        [] { runGuarded([] { throw std::runtime_error("inner failed"); }); });
 
     QString text;
     testutil::acceptNextMessageBox(nullptr, &text);
@@ -143,7 +145,7 @@ void TstErrors::errorInsideModalWindowIsReportedThere()
     auto *failing = new QPushButton("fail", &dialog);
     bool openerFinished = false;
     connect(failing, &QPushButton::clicked, failing,
-            [] { runGuarded([] { throw std::runtime_error("in the dialog"); }); });
+        [] { runGuarded([] { throw std::runtime_error("in the dialog"); }); });
     connect(&opener, &QPushButton::clicked, &opener, [&] {
         runGuarded([&] {
             dialog.exec();

@@ -46,7 +46,7 @@ double applySchedule(const std::array<Band, N> &bands, Extended cap, double amou
 }
 
 // Tax Code art. 333.19, item 1, sub-item 1.
-constexpr std::array<Band, 10> bands333_19{{
+constexpr std::array<Band, 10> bands333_19 {{
     {100000, 0, 4000, 0},
     {300000, 100000, 4000, 0.03L},
     {500000, 300000, 10000, 0.025L},
@@ -61,7 +61,7 @@ constexpr std::array<Band, 10> bands333_19{{
 constexpr Extended cap333_19 = 900000;
 
 // Tax Code art. 333.21, item 1, sub-item 1.
-constexpr std::array<Band, 5> bands333_21{{
+constexpr std::array<Band, 5> bands333_21 {{
     {100000, 0, 10000, 0},
     {1000000, 100000, 10000, 0.05L},
     {10000000, 1000000, 55000, 0.03L},
@@ -83,7 +83,7 @@ struct DutyRow
     int legalArbitration; // art. 333.21, organisation
 };
 
-constexpr std::array<DutyRow, claimCount> dutyTable{{
+constexpr std::array<DutyRow, claimCount> dutyTable {{
     {Claim::npo, 3000, 15000, 20000, 50000}, // 333.19 sp. 3; 333.21 sp. 4
     {Claim::rbrak, 5000, 0, 0, 0}, // 333.19 sp. 5
     {Claim::admisk, 3000, 10000, 15000, 50000}, // 333.19 sp. 7; 333.21 sp. 7
@@ -160,8 +160,8 @@ double claimAmount(std::string_view amountText)
     }
 
     Extended value = 0;
-    const auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(),
-                                              value, std::chars_format::fixed);
+    const auto [end, error] = std::from_chars(
+        decimal.data(), decimal.data() + decimal.size(), value, std::chars_format::fixed);
     if (error == std::errc::result_out_of_range)
         return nonZeroRoubles ? infinity : 0.0; // beyond even the extended range, or below it
     if (error != std::errc() || end != decimal.data() + decimal.size())
@@ -242,9 +242,9 @@ double roundToKopecks(double fee)
 
 std::string feeText(double roundedFee)
 {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), roundedFee,
-                                      std::chars_format::general, 15);
+    std::array<char, 64> buffer {};
+    const auto result = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), roundedFee, std::chars_format::general, 15);
     std::string text(buffer.data(), result.ptr);
     for (char &c : text) {
         if (c == '.')

@@ -8,7 +8,7 @@
 namespace {
 
 // Strips what the filter does not allow instead of refusing the whole input, so a pasted
-// "1 234,5 руб." keeps "12345". QLineEdit applies it to typing, pasting and setText() alike.
+// "1 234,5 руб." keeps "1234,5". QLineEdit applies it to typing, pasting and setText() alike.
 class FilterValidator : public QValidator
 {
 public:

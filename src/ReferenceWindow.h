@@ -2,8 +2,11 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 
 #include <optional>
+
+class QKeyEvent;
 
 // A reference window: shown modally again and again, it keeps its text, scroll position and
 // place on the screen between showings.
@@ -20,6 +23,9 @@ protected:
     // Fixed size with a close control; `minimizable` adds a minimise control.
     void setTitleBar(bool minimizable);
 
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     std::optional<QPoint> m_place;
+    QPointer<QWidget> m_opener;
 };

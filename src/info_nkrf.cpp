@@ -10,7 +10,7 @@ Tnkrf_info::Tnkrf_info(QWidget *parent)
     setupUi(this);
     setTitleBar(false);
     connect(Button1, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { Button1Click(Button1); }); });
+        [this] { runGuarded([this] { Button1Click(Button1); }); });
 }
 
 void Tnkrf_info::Button1Click(QObject *)

@@ -10,7 +10,7 @@ Tnkrf_info2::Tnkrf_info2(QWidget *parent)
     setupUi(this);
     setTitleBar(true);
     connect(Button1, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { Button1Click(Button1); }); });
+        [this] { runGuarded([this] { Button1Click(Button1); }); });
 }
 
 void Tnkrf_info2::Button1Click(QObject *)

@@ -163,6 +163,7 @@ private slots:
 
     void feeLine_data();
     void feeLine();
+    void partyAndCourtSwitchColumns();
 
     void tabOrder_data();
     void tabOrder();
@@ -655,6 +656,26 @@ void TstMainwindow::feeLine()
     for (const QString &name : clicks)
         QVERIFY2(f.button(name)->isChecked(), qPrintable(name));
     QCOMPARE(f.form.itog->text(), line);
+}
+
+// Each click on a party or court recomputes at once with that column's duty.
+void TstMainwindow::partyAndCourtSwitchColumns()
+{
+    Fixture f;
+    click(f.form.npo);
+    QCOMPARE(f.form.itog->text(), "3000 рублей");
+
+    const QList<QPair<QString, QString>> steps {
+        {"asud", "15000 рублей"},
+        {"ul", "50000 рублей"},
+        {"ms", "20000 рублей"},
+        {"fl", "3000 рублей"},
+        {"sou", "3000 рублей"},
+    };
+    for (const auto &[name, line] : steps) {
+        click(f.button(name));
+        QVERIFY2(f.form.itog->text() == line, qPrintable(name + ": " + f.form.itog->text()));
+    }
 }
 
 void TstMainwindow::tabOrder_data()

@@ -39,13 +39,12 @@ std::string demangled(const char *name)
     return status == 0 && readable ? std::string(readable.get()) : std::string(name);
 }
 
-std::string moduleOf(const void *address, const char *fallback)
+// The file name of the executable or library that holds `address`.
+std::string moduleOf(const void *address)
 {
     Dl_info info {};
-    const char *path
-        = address && dladdr(address, &info) && info.dli_fname ? info.dli_fname : fallback;
-    const std::string full = path ? path : "";
-    return full.substr(full.find_last_of('/') + 1);
+    const std::string path = dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+    return path.substr(path.find_last_of('/') + 1);
 }
 
 } // namespace
@@ -93,15 +92,19 @@ int runEntry(std::ostream &err, const std::function<int()> &program)
 {
     try {
         return program();
-    } catch (const std::exception &error) {
-        err << zorvek::unhandledReport(demangled(typeid(error).name()),
-            moduleOf(reinterpret_cast<const void *>(&runEntry), nullptr),
-            reinterpret_cast<const void *>(&runEntry), error.what());
     } catch (...) {
         const std::type_info *type = abi::__cxa_current_exception_type();
+        std::string message;
+        try {
+            throw;
+        } catch (const std::exception &error) {
+            message = error.what();
+        } catch (...) {
+        }
+        // The throwing frame is gone by now; the report names the code that caught it.
+        const void *address = reinterpret_cast<const void *>(&runEntry);
         err << zorvek::unhandledReport(type ? demangled(type->name()) : std::string("Exception"),
-            moduleOf(reinterpret_cast<const void *>(&runEntry), nullptr),
-            reinterpret_cast<const void *>(&runEntry), "");
+            moduleOf(address), address, message);
     }
     err.flush();
     return 1;

@@ -124,8 +124,7 @@ void TmainForm::CalcGP()
         : asud->isChecked()        ? zorvek::Court::Arbitration
                                    : zorvek::Court::None;
     input.courtOrder = sudprikaz->isChecked();
-    const std::array<QCheckBox *, zorvek::claimCount> boxes {
-        rbrak, npo, admisk, osd, zpp, ppoo, alim, akg_sp, ag, kg};
+    const ClaimBoxes boxes = claimBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i)
         input.claims.set(i, boxes[i]->isChecked());
     itog->setText(QString::fromStdString(zorvek::calculate(input)));
@@ -190,17 +189,34 @@ void TmainForm::msChange(QObject *)
 // runs that box's own handler at once, so the routines below re-enter one another; the chain
 // ends because nothing here ever ticks a box.
 
+TmainForm::ClaimBoxes TmainForm::claimBoxes() const
+{
+    return {rbrak, npo, admisk, osd, zpp, ppoo, alim, akg_sp, ag, kg};
+}
+
+TmainForm::CriticalBoxes TmainForm::criticalBoxes() const
+{
+    CriticalBoxes critical {};
+    const ClaimBoxes boxes = claimBoxes();
+    auto next = critical.begin();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (zorvek::isCritical(zorvek::Claim(i)))
+            *next++ = boxes[i];
+    }
+    return critical;
+}
+
 void TmainForm::UnCheck_Critical()
 {
     trace("UnCheck_Critical");
-    for (QCheckBox *box : {admisk, osd, zpp, ppoo, akg_sp, ag, kg})
+    for (QCheckBox *box : criticalBoxes())
         box->setChecked(false);
 }
 
 void TmainForm::UnCheck_Critical2(QCheckBox *SND)
 {
     trace("UnCheck_Critical2");
-    const std::array<QCheckBox *, 7> critical {admisk, osd, zpp, ppoo, akg_sp, ag, kg};
+    const CriticalBoxes critical = criticalBoxes();
     if (std::find(critical.begin(), critical.end(), SND) == critical.end())
         return;
     for (QCheckBox *box : critical) {
@@ -214,7 +230,7 @@ void TmainForm::Change_Check()
 {
     trace("Change_Check");
     QCheckBox *found = nullptr;
-    for (QCheckBox *box : {admisk, osd, zpp, ppoo, akg_sp, ag, kg}) {
+    for (QCheckBox *box : criticalBoxes()) {
         if (box->isChecked()) {
             found = box;
             break;
@@ -222,7 +238,7 @@ void TmainForm::Change_Check()
     }
     if (!found)
         return;
-    for (QCheckBox *box : {rbrak, npo, admisk, osd, zpp, ppoo, alim, akg_sp, ag, kg}) {
+    for (QCheckBox *box : claimBoxes()) {
         if (box != found)
             box->setChecked(false);
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "fee.h"
 #include "ui_main.h"
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <string_view>
 
@@ -56,7 +58,13 @@ public:
     static QString aboutText();
 
 private:
+    using ClaimBoxes = std::array<QCheckBox *, zorvek::claimCount>;
+    using CriticalBoxes = std::array<QCheckBox *, 7>;
+
     void bindHandlers();
+    // Window order; the critical ones keep that order.
+    ClaimBoxes claimBoxes() const;
+    CriticalBoxes criticalBoxes() const;
     void trace(std::string_view name) const
     {
         if (m_trace)

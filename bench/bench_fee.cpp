@@ -29,4 +29,24 @@ static void BM_CalculateLongText(benchmark::State &state)
 }
 BENCHMARK(BM_CalculateLongText)->RangeMultiplier(10)->Range(10, 1000000)->Complexity();
 
+// 100 000 characters of digits and commas: whole roubles first, or kopecks only, where the most
+// digits can matter.
+static std::string mixedText(std::size_t length, bool kopecksOnly)
+{
+    std::string text = kopecksOnly ? "0," : "";
+    for (std::size_t i = 0; text.size() < length; ++i)
+        text += i % 7 == 3 ? ',' : char('0' + (i * 37 + 11) % 10);
+    return text;
+}
+
+static void BM_CalculateMixedText(benchmark::State &state)
+{
+    const std::string text = mixedText(100000, state.range(0) != 0);
+    zorvek::FeeInput input;
+    input.amountText = text;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zorvek::calculate(input));
+}
+BENCHMARK(BM_CalculateMixedText)->ArgName("kopecksOnly")->Arg(0)->Arg(1);
+
 BENCHMARK_MAIN();

@@ -188,6 +188,38 @@ void TstFee::amountText_data()
                                    << "377675,8449647265661"_ba << 0x1.70d2f613e6eecp+18;
     QTest::newRow("too large for a double")
         << nines400 << nines400 + ",00" << std::numeric_limits<double>::infinity();
+
+    // However long the text, the amount is the one all of its digits give. Past the tie below,
+    // only whether the rest is zero decides the last bit of the extended value, and so whether
+    // the double rounds up.
+    const QByteArray tie = "1,0000000000000001110765125711399292640635394491255283355712890625"_ba;
+    const QByteArray zeros(100000, '0');
+    const double oneUp = 0x1.0000000000001p+0;
+    QTest::newRow("tie of both formats") << tie << tie << 1.0;
+    QTest::newRow("just above the tie") << tie + "1" << tie + "1" << oneUp;
+    QTest::newRow("far above the tie") << tie + zeros + "1" << tie + zeros + "1" << oneUp;
+    QTest::newRow("zeros after the tie") << tie + zeros << tie + zeros << 1.0;
+    QTest::newRow("commas in the tail") << tie + ",0,,1" << tie + "01" << oneUp;
+    // The same tie at 2^-70: below a rouble the deciding digits lie further out.
+    const QByteArray smallTie = "0,000000000000000000000847032947254300433153788314541638205330343"
+                                "35032739819728303616507841138950907211579988143057562410831451416"
+                                "015625"_ba;
+    QTest::newRow("tie below a rouble") << smallTie << smallTie << 0x1p-70;
+    QTest::newRow("above the tie below a rouble")
+        << smallTie + "1" << smallTie + "1" << 0x1.0000000000001p-70;
+    const QByteArray largest = "1797693134862315708145274237317043567980705675258449965989174768031"
+                               "5726078002853876058955863276687817154045895351438246423432132688946"
+                               "4182768467546703537516986049910576551282076245490090389328944075868"
+                               "5084551339423045832369032229481658085593321233482747978262041447231"
+                               "68738177180919299881250404026184124858368"_ba;
+    QTest::newRow("largest double") << largest << largest + ",00" << 0x1.fffffffffffffp+1023;
+    QTest::newRow("leading zeros count for nothing")
+        << zeros + largest << zeros + largest + ",00" << 0x1.fffffffffffffp+1023;
+    QTest::newRow("310 digits") << "1"_ba + zeros.left(309) << "1"_ba + zeros.left(309) + ",00"
+                                << std::numeric_limits<double>::infinity();
+    QTest::newRow("a million digits")
+        << QByteArray(1000000, '7') << QByteArray(1000000, '7') + ",00"
+        << std::numeric_limits<double>::infinity();
 }
 
 void TstFee::amountText()

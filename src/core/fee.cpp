@@ -111,6 +111,16 @@ int dutyCell(const DutyRow &row, Party party, Court court)
     return 0;
 }
 
+// Limits of the amount text that can change the claim amount.
+// - 10^309 rounds to +infinity as a double, however it rounds to extended first.
+// - Every rounding boundary of the 80-bit format from 1 up is a multiple of 2^-64, so it has at
+//   most 64 decimal places; digits after those only tell whether the rest is zero.
+// - Below 1, the amounts that a double can tell from 0 are above 10^-325, where boundaries have
+//   at most 64 + 1080 decimal places; a smaller amount rounds to 0 all the same.
+constexpr std::size_t maxRoubleDigits = 309;
+constexpr std::size_t fractionDigitsFromOne = 64;
+constexpr std::size_t fractionDigitsBelowOne = 1150;
+
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -143,29 +153,51 @@ std::string numberText(std::string_view amountText)
 
 double claimAmount(std::string_view amountText)
 {
-    const std::string text = numberText(amountText);
-    const std::size_t comma = text.find(',');
-    std::string decimal = "0"; // no rouble digits count as 0
-    bool nonZeroRoubles = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (i == comma) {
-            decimal += '.';
-            continue;
-        }
-        if (!isDigit(c))
-            throw ConversionError(text);
-        nonZeroRoubles = nonZeroRoubles || (i < comma && c != '0');
-        decimal += c;
+    for (char c : amountText) {
+        if (!isDigit(c) && c != ',')
+            throw ConversionError(numberText(amountText));
     }
+
+    // A pasted text may run to millions of digits, yet only a few hundred can matter: the work
+    // below is bounded whatever the length, and the value is the one the whole text converts to.
+    const std::size_t comma = amountText.find(',');
+    const std::string_view roubles = amountText.substr(0, comma);
+    const std::string_view rest
+        = comma == std::string_view::npos ? std::string_view() : amountText.substr(comma + 1);
+
+    const std::size_t firstSignificant = roubles.find_first_not_of('0');
+    const std::string_view significant = firstSignificant == std::string_view::npos
+        ? std::string_view()
+        : roubles.substr(firstSignificant);
+    if (significant.size() > maxRoubleDigits)
+        return infinity;
+
+    std::string decimal = significant.empty() ? "0" : std::string(significant);
+    decimal += '.';
+    const std::size_t fractionLimit
+        = significant.empty() ? fractionDigitsBelowOne : fractionDigitsFromOne;
+    std::size_t fractionDigits = 0;
+    for (char c : rest) {
+        if (c == ',')
+            continue; // later commas are dropped
+        if (fractionDigits < fractionLimit) {
+            decimal += c;
+            ++fractionDigits;
+        } else if (c != '0') {
+            decimal += '1'; // the dropped tail is not zero: keep it as one sticky digit
+            break;
+        }
+    }
+    if (fractionDigits == 0)
+        decimal += '0';
 
     Extended value = 0;
     const auto [end, error] = std::from_chars(
         decimal.data(), decimal.data() + decimal.size(), value, std::chars_format::fixed);
     if (error == std::errc::result_out_of_range)
-        return nonZeroRoubles ? infinity : 0.0; // beyond even the extended range, or below it
+        return significant.empty() ? 0.0 : infinity;
     if (error != std::errc() || end != decimal.data() + decimal.size())
-        throw ConversionError(text);
+        throw ConversionError(numberText(amountText));
     return double(value);
 }
 

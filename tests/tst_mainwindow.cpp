@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+using namespace Qt::StringLiterals;
 using testutil::click;
 
 namespace {
@@ -152,6 +153,8 @@ private slots:
     void typedTextIsFiltered();
     void pastedTextIsFiltered_data();
     void pastedTextIsFiltered();
+    void badTextPasted_data();
+    void badTextPasted();
     void textSetByCode_data();
     void textSetByCode();
     void noLengthLimit();
@@ -437,6 +440,48 @@ void TstMainwindow::pastedTextIsFiltered()
     f.calls.clear();
     pressReturn(f.form.summ);
     QCOMPARE(f.calls, after != before ? commitAndKeyUp : keyUpOnly);
+}
+
+void TstMainwindow::badTextPasted_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("signs, spaces, dot, exponent, letters")
+        << u"\u22121 234.5e9 руб"_s << u"123459"_s << u"4703 рублей 77 копеек"_s;
+    const QString nines(400, u'9');
+    QTest::newRow("400 nines") << nines << nines << u"900000 рублей"_s;
+    const QString commas(10000, u',');
+    QTest::newRow("10 000 commas") << commas << commas << u"0 рублей"_s;
+    // 1 234 567 roubles and kopecks from the digits after the first comma; later commas drop.
+    QString mix;
+    while (mix.size() < 1000000)
+        mix += u"1234567,"_s;
+    QTest::newRow("1 000 000 digits and commas") << mix << mix << u"27345 рублей 67 копеек"_s;
+}
+
+// Outside text reaches the program only through the amount field: the field keeps what the
+// filter allows and the line shows what the rules give, however long or odd the paste.
+void TstMainwindow::badTextPasted()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+    QFETCH(QString, line);
+
+    Fixture f;
+    QVERIFY(f.showActive());
+    f.form.summ->setFocus();
+    f.form.summ->selectAll(); // the paste replaces "0,00"
+    QApplication::clipboard()->setText(pasted);
+    f.calls.clear();
+
+    QTest::keyClick(f.form.summ, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(f.form.summ->text().size(), held.size());
+    QVERIFY(f.form.summ->text() == held); // a failure would print a million characters
+    QCOMPARE(f.calls, keyUpOnly + keyUpOnly); // V's release, then Ctrl's
+    QCOMPARE(f.form.itog->text(), line);
 }
 
 void TstMainwindow::textSetByCode_data()

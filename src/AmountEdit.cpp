@@ -47,6 +47,11 @@ AmountEdit::AmountEdit(QWidget *parent)
 {
     setMaxLength(INT_MAX);
     setValidator(new FilterValidator(this));
+    // Digits and commas have no direction of their own, so until one is set Qt reads the whole
+    // text for one each time it places the cursor, on every key release among others. The
+    // direction keys are the only public way to set it.
+    QKeyEvent leftToRight(QEvent::KeyPress, Qt::Key_Direction_L, Qt::NoModifier);
+    QLineEdit::keyPressEvent(&leftToRight);
     // User edits signal textEdited before textChanged; code (setText, clear) only textChanged.
     connect(this, &QLineEdit::textEdited, this, [this] { m_userEdit = true; });
     connect(this, &QLineEdit::textChanged, this, &AmountEdit::onTextChanged);

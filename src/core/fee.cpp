@@ -188,14 +188,12 @@ double claimAmount(std::string_view amountText)
             break;
         }
     }
-    if (fractionDigits == 0)
-        decimal += '0';
 
+    // Digits around one point, within the extended range by the limits above: nothing here
+    // fails to convert, short of a fault in the library.
     Extended value = 0;
     const auto [end, error] = std::from_chars(
         decimal.data(), decimal.data() + decimal.size(), value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range)
-        return significant.empty() ? 0.0 : infinity;
     if (error != std::errc() || end != decimal.data() + decimal.size())
         throw ConversionError(numberText(amountText));
     return double(value);

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,16 @@ Reference reference(const QString &article)
     if (article == QLatin1String("333.19"))
         return {nkrf_info, nkrf_info->Memo1, nkrf_info->Button1, mainForm->Button1};
     return {nkrf_info2, nkrf_info2->Memo1, nkrf_info2->Button1, mainForm->Button2};
+}
+
+const std::array<const char *, 2> articles {"333.19", "333.21"};
+
+// An "article" column with a row for each reference window.
+void addArticleRows()
+{
+    QTest::addColumn<QString>("article");
+    for (const char *article : articles)
+        QTest::newRow(article) << QString::fromLatin1(article);
 }
 
 enum class CloseBy { Button, CloseCall, TitleBar };
@@ -294,7 +305,7 @@ void TstReference::opensModallyUntilClosed_data()
     QTest::addColumn<QString>("article");
     QTest::addColumn<CloseBy>("how");
 
-    for (const char *article : {"333.19", "333.21"}) {
+    for (const char *article : articles) {
         QTest::addRow("%s by Закрыть", article) << article << CloseBy::Button;
         QTest::addRow("%s by close()", article) << article << CloseBy::CloseCall;
         QTest::addRow("%s by title-bar close", article) << article << CloseBy::TitleBar;
@@ -322,9 +333,7 @@ void TstReference::opensModallyUntilClosed()
 
 void TstReference::mainWindowTakesNoInputWhileOpen_data()
 {
-    QTest::addColumn<QString>("article");
-    QTest::newRow("333.19") << "333.19";
-    QTest::newRow("333.21") << "333.21";
+    addArticleRows();
 }
 
 void TstReference::mainWindowTakesNoInputWhileOpen()
@@ -369,9 +378,7 @@ void TstReference::mainWindowTakesNoInputWhileOpen()
 
 void TstReference::keepsTextScrollAndPlace_data()
 {
-    QTest::addColumn<QString>("article");
-    QTest::newRow("333.19") << "333.19";
-    QTest::newRow("333.21") << "333.21";
+    addArticleRows();
 }
 
 void TstReference::keepsTextScrollAndPlace()
@@ -434,7 +441,7 @@ void TstReference::keysDoNotClose_data()
     QTest::addColumn<bool>("onButton");
     QTest::addColumn<int>("key");
 
-    for (const char *article : {"333.19", "333.21"}) {
+    for (const char *article : articles) {
         QTest::addRow("%s Escape in text", article) << article << false << int(Qt::Key_Escape);
         QTest::addRow("%s Escape on Закрыть", article) << article << true << int(Qt::Key_Escape);
         QTest::addRow("%s Return on Закрыть", article) << article << true << int(Qt::Key_Return);
@@ -563,9 +570,7 @@ void TstReference::textLayout()
 
 void TstReference::subItemNumbering_data()
 {
-    QTest::addColumn<QString>("article");
-    QTest::newRow("333.19") << "333.19";
-    QTest::newRow("333.21") << "333.21";
+    addArticleRows();
 }
 
 void TstReference::subItemNumbering()

@@ -140,6 +140,8 @@ private slots:
     void arbitrationCourt();
     void capIsExact_data();
     void capIsExact();
+    void bandKopecks_data();
+    void bandKopecks();
 
     void singleClaim_data();
     void singleClaim();
@@ -462,6 +464,100 @@ void TstFee::capIsExact()
     QFETCH(double, fee);
 
     QCOMPARE(hexFloat(zorvek::unroundedFee(input(amount, Party::Natural, court))), hexFloat(fee));
+}
+
+void TstFee::bandKopecks_data()
+{
+    QTest::addColumn<QByteArray>("amount");
+    QTest::addColumn<Party>("party");
+    QTest::addColumn<Court>("court");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("withDoubleRate");
+
+    struct Row
+    {
+        const char *name;
+        const char *amount;
+        Party party;
+        Court court;
+        QString expected;
+        QString withDoubleRate; // what the line shows if the band's rate is held as a double
+    };
+    // Two amounts in each band with a rate, each with an exact fee of half a kopeck, so the
+    // kopeck shown rests on the 80-bit rate. Figures from an implementation written apart
+    // from this one.
+    const Row table[] = {
+        {"333.19 band 2, natural", "156964,50", Party::Natural, Court::General,
+            u"5708 рублей 94 копеек"_s, u"5708 рублей 93 копеек"_s},
+        {"333.19 band 2, legal", "212046,50", Party::Legal, Court::General,
+            u"7361 рублей 40 копеек"_s, u"7361 рублей 39 копеек"_s},
+        {"333.19 band 3, natural", "482552,60", Party::Natural, Court::General,
+            u"14563 рублей 81 копеек"_s, u"14563 рублей 82 копеек"_s},
+        {"333.19 band 3, legal", "473207,00", Party::Legal, Court::General,
+            u"14330 рублей 17 копеек"_s, u"14330 рублей 18 копеек"_s},
+        {"333.19 band 4, natural", "885577,25", Party::Natural, Court::General,
+            u"22711 рублей 54 копеек"_s, u"22711 рублей 55 копеек"_s},
+        {"333.19 band 4, legal", "915689,75", Party::Legal, Court::General,
+            u"23313 рублей 79 копеек"_s, u"23313 рублей 80 копеек"_s},
+        {"333.19 band 5, natural", "2375471,50", Party::Natural, Court::General,
+            u"38754 рублей 71 копеек"_s, u"38754 рублей 72 копеек"_s},
+        {"333.19 band 5, legal", "1389229,50", Party::Legal, Court::General,
+            u"28892 рублей 29 копеек"_s, u"28892 рублей 30 копеек"_s},
+        {"333.19 band 6, natural", "6378615,00", Party::Natural, Court::General,
+            u"68650 рублей 30 копеек"_s, u"68650 рублей 31 копеек"_s},
+        {"333.19 band 6, legal", "4866745,00", Party::Legal, Court::General,
+            u"58067 рублей 21 копеек"_s, u"58067 рублей 22 копеек"_s},
+        {"333.19 band 7, natural", "14825230,00", Party::Natural, Court::General,
+            u"103888 рублей 30 копеек"_s, u"103888 рублей 31 копеек"_s},
+        {"333.19 band 7, legal", "20767730,00", Party::Legal, Court::General,
+            u"124687 рублей 05 копеек"_s, u"124687 рублей 06 копеек"_s},
+        {"333.19 band 8, natural", "40626495,00", Party::Natural, Court::General,
+            u"185879 рублей 48 копеек"_s, u"185879 рублей 49 копеек"_s},
+        {"333.19 band 8, legal", "46316995,00", Party::Legal, Court::General,
+            u"202950 рублей 98 копеек"_s, u"202950 рублей 99 копеек"_s},
+        {"333.19 band 9, natural", "94428422,50", Party::Natural, Court::General,
+            u"302856 рублей 84 копеек"_s, u"302856 рублей 85 копеек"_s},
+        {"333.19 band 9, legal", "84453547,50", Party::Legal, Court::General,
+            u"282907 рублей 09 копеек"_s, u"282907 рублей 10 копеек"_s},
+        {"333.19 band 10, natural", "279149210,00", Party::Natural, Court::General,
+            u"582723 рублей 81 копеек"_s, u"582723 рублей 82 копеек"_s},
+        {"333.19 band 10, legal", "363622710,00", Party::Legal, Court::General,
+            u"709434 рублей 06 копеек"_s, u"709434 рублей 07 копеек"_s},
+        {"333.21 band 2, natural", "829827,70", Party::Natural, Court::Arbitration,
+            u"46491 рублей 38 копеек"_s, u"46491 рублей 39 копеек"_s},
+        {"333.21 band 2, legal", "598342,10", Party::Legal, Court::Arbitration,
+            u"34917 рублей 10 копеек"_s, u"34917 рублей 11 копеек"_s},
+        {"333.21 band 3, natural", "3415045,50", Party::Natural, Court::Arbitration,
+            u"127451 рублей 37 копеек"_s, u"127451 рублей 36 копеек"_s},
+        {"333.21 band 3, legal", "8400342,50", Party::Legal, Court::Arbitration,
+            u"277010 рублей 28 копеек"_s, u"277010 рублей 27 копеек"_s},
+        {"333.21 band 4, natural", "44550794,50", Party::Natural, Court::Arbitration,
+            u"670507 рублей 94 копеек"_s, u"670507 рублей 95 копеек"_s},
+        {"333.21 band 4, legal", "41900106,50", Party::Legal, Court::Arbitration,
+            u"644001 рублей 06 копеек"_s, u"644001 рублей 07 копеек"_s},
+        {"333.21 band 5, natural", "1623345933,00", Party::Natural, Court::Arbitration,
+            u"8591729 рублей 66 копеек"_s, u"8591729 рублей 67 копеек"_s},
+        {"333.21 band 5, legal", "926963729,00", Party::Legal, Court::Arbitration,
+            u"5109818 рублей 64 копеек"_s, u"5109818 рублей 65 копеек"_s},
+    };
+    for (const Row &row : table) {
+        QTest::newRow(row.name) << QByteArray(row.amount) << row.party << row.court << row.expected
+                                << row.withDoubleRate;
+    }
+}
+
+void TstFee::bandKopecks()
+{
+    QFETCH(QByteArray, amount);
+    QFETCH(Party, party);
+    QFETCH(Court, court);
+    QFETCH(QString, expected);
+    QFETCH(QString, withDoubleRate);
+
+    const QString line = shown(input(amount, party, court));
+    if (line == withDoubleRate)
+        QFAIL("the band's rate is held as a double, not as the 80-bit value nearest its decimal");
+    QCOMPARE(line, expected);
 }
 
 void TstFee::singleClaim_data()

@@ -541,17 +541,22 @@ void TstReference::textLayout()
         QVERIFY2(
             lines[i].isEmpty() == (i % 2 == 1), qPrintable(QStringLiteral("line %1").arg(i + 1)));
 
-    // Each paragraph opens a list (":"), ends a case (";"), or ends the item (".", last only).
+    // Each paragraph opens a list (":"), ends one of its cases (";") or ends a sentence (".");
+    // only after a sentence's end does the next paragraph start with a capital.
     const QStringList paras = paragraphs(ref);
     for (int i = 0; i < paras.size(); ++i) {
         const QString &p = paras[i];
         QVERIFY2(p.trimmed() == p, qPrintable(p));
         QVERIFY2(!p.contains(QStringLiteral("  ")), qPrintable(p));
         const QChar end = p.back();
-        if (i == paras.size() - 1)
+        if (i == paras.size() - 1) {
             QCOMPARE(end, QLatin1Char('.'));
-        else
-            QVERIFY2(end == QLatin1Char(':') || end == QLatin1Char(';'), qPrintable(p));
+            break;
+        }
+        QVERIFY2(end == QLatin1Char(':') || end == QLatin1Char(';') || end == QLatin1Char('.'),
+            qPrintable(p));
+        QVERIFY2((end == QLatin1Char('.')) == paras[i + 1].front().isUpper(),
+            qPrintable(p + QLatin1Char('\n') + paras[i + 1]));
     }
 
     // Plain characters only: the hyphen-minus as dash, ASCII spaces in grouped amounts.
@@ -613,8 +618,8 @@ void TstReference::subItemFigures_data()
         {7, 3, {"3000", "15 000"}, true},
         {8, 1, {"3000"}, false},
         {9, 3, {"2000", "15 000"}, true},
-        {10, 1, {"30 процентов", "подпунктом 1"}, false},
-        {11, 1, {"подпунктом 1"}, false},
+        {10, 1, {"30 процентов", "подпункта 1"}, false},
+        {11, 1, {"подпункта 1"}, false},
         {12, 1, {"1500"}, false},
         {13, 1, {"3000"}, false},
         {14, 1, {"10 000"}, false},
@@ -634,13 +639,13 @@ void TstReference::subItemFigures_data()
         {5, 3, {"10 000", "60 000"}, true},
         {6, 3, {"10 000", "60 000"}, true},
         {7, 3, {"10 000", "50 000"}, true},
-        {8, 4, {"10 000", "100 000", "не уплачивается"}, true},
+        {8, 4, {"10 000", "100 000", "не взимается"}, true},
         {9, 1, {"50 процентов"}, false},
         {10, 1, {"30 000"}, false},
         {11, 3, {}, false},
         {12, 3, {"5000", "25 000"}, true},
-        {13, 1, {"30 процентов", "подпунктом 1"}, false},
-        {14, 1, {"подпунктом 1"}, false},
+        {13, 1, {"30 процентов", "подпункта 1"}, false},
+        {14, 1, {"подпункта 1"}, false},
         {15, 1, {"10 000"}, false},
         {16, 1, {"30 000"}, false},
         {17, 1, {"30 000"}, false},

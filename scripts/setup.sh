@@ -2,7 +2,7 @@
 # Installs what building, running and testing need, from Debian's packages only.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6test6 fonts-dejavu-core
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6test6 fonts-dejavu-core fonts-liberation2
           locales libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "HandlerGuard.h"
 
+#include "ProgramFont.h"
 #include "report.h"
 
 #include <QMessageBox>
@@ -53,6 +54,7 @@ void showError(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
         QApplication::activeWindow());
+    box.setFont(programFont());
     box.exec();
 }
 

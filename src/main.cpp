@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "HandlerGuard.h"
+#include "ProgramFont.h"
 #include "fee.h"
 #include "info_nkrf.h"
 #include "info_nkrf2.h"
@@ -32,6 +33,7 @@ void bind(TmainForm *form, Control *control, Signal signal, Handler handler)
 TmainForm::TmainForm(QWidget *parent)
     : QWidget(parent)
 {
+    setFont(programFont());
     setupUi(this);
     // A fixed-size window with a close control only.
     setWindowFlags(
@@ -107,6 +109,7 @@ void TmainForm::Button3Click(QObject *)
 {
     trace("Button3Click");
     QMessageBox box(QMessageBox::NoIcon, QString(), aboutText(), QMessageBox::Ok, this);
+    box.setFont(programFont()); // a window of its own takes no font from its parent
     box.exec();
 }
 

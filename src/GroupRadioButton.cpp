@@ -9,3 +9,8 @@ void GroupRadioButton::focusInEvent(QFocusEvent *event)
     for (QRadioButton *button : siblings)
         button->setFocusPolicy(Qt::StrongFocus);
 }
+
+bool GroupRadioButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}

@@ -2,7 +2,8 @@
 
 #include <QRadioButton>
 
-// A radio button of an exclusive group that Tab can still reach when it is not checked.
+// A radio button of an exclusive group that Tab can still reach when it is not checked, and
+// that a click anywhere in its rectangle selects, not only on its circle or caption.
 // Qt takes Tab focus from the other buttons of a group whenever one of them gets focus; the
 // main window's tab order visits every button, so it is handed back.
 class GroupRadioButton : public QRadioButton
@@ -14,4 +15,5 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
 };

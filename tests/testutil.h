@@ -15,8 +15,8 @@
 
 namespace testutil {
 
-// A point that hits a check box or radio button: a stretched one ignores a click at its centre,
-// since only its indicator and text react.
+// A point on a check box's or radio button's indicator and caption, where a click counts
+// whatever else of the control does.
 inline QPoint clickPoint(QAbstractButton *button)
 {
     QStyleOptionButton option;

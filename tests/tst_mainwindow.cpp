@@ -163,6 +163,8 @@ private slots:
     void radioChangeRunsBothHandlers();
     void clickOnTickedRadioRunsNothing_data();
     void clickOnTickedRadioRunsNothing();
+    void clickAnywhereAlongTheRow_data();
+    void clickAnywhereAlongTheRow();
 
     void feeLine_data();
     void feeLine();
@@ -623,6 +625,65 @@ void TstMainwindow::clickOnTickedRadioRunsNothing()
     QVERIFY(button->isChecked());
     QCOMPARE(snapshot(f.form), before);
     QVERIFY2(brokenGroups(f.form).isEmpty(), qPrintable(brokenGroups(f.form).join(' ')));
+}
+
+void TstMainwindow::clickAnywhereAlongTheRow_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *box :
+        {"rbrak", "npo", "admisk", "osd", "zpp", "ppoo", "alim", "akg_sp", "ag", "kg"})
+        QTest::newRow(box) << QString(box);
+    for (const QString &name : radioNames)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TstMainwindow::clickAnywhereAlongTheRow()
+{
+    QFETCH(QString, name);
+
+    // Two clicks at one point, from a state in which the first one changes the control: for a
+    // radio button ticked at start, another button of its group is picked first.
+    struct Outcome
+    {
+        QList<QStringList> calls;
+        QList<QStringList> states;
+    };
+    const auto clickTwice = [&](const std::function<QPoint(QAbstractButton *)> &at) {
+        Fixture f;
+        if (!f.showActive())
+            return Outcome {};
+        f.form.summ->setText("100010");
+        QAbstractButton *button = f.button(name);
+        if (button->isChecked()) {
+            for (const QStringList &group : radioGroups) {
+                if (group.contains(name))
+                    click(f.button(group.at(group.indexOf(name) == 0 ? 1 : 0)));
+            }
+        }
+        Outcome outcome;
+        for (int i = 0; i < 2; ++i) {
+            f.calls.clear();
+            QTest::mouseClick(button, Qt::LeftButton, {}, at(button));
+            outcome.calls << f.calls;
+            outcome.states << snapshot(f.form);
+        }
+        return outcome;
+    };
+
+    const Outcome onIndicator = clickTwice([](QAbstractButton *button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const auto element = qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonIndicator
+                                                                  : QStyle::SE_CheckBoxIndicator;
+        return button->style()->subElementRect(element, &option, button).center();
+    });
+    const Outcome atRightEnd = clickTwice(
+        [](QAbstractButton *button) { return QPoint(button->width() - 2, button->height() / 2); });
+
+    // The first click toggles or selects the control and runs its handler.
+    QVERIFY(onIndicator.calls.value(0).contains(name + "Change"));
+    QCOMPARE(atRightEnd.calls, onIndicator.calls);
+    QCOMPARE(atRightEnd.states, onIndicator.states);
 }
 
 void TstMainwindow::feeLine_data()

@@ -117,6 +117,16 @@ QMap<QString, QString> mainWindowState()
     return state;
 }
 
+// Puts the text back as the window showed it, no-break spaces included, once a test that may
+// edit it ends.
+auto restoreTextAtEnd(QPlainTextEdit *memo)
+{
+    return qScopeGuard([memo, shown = memo->document()->toRawText()] {
+        if (memo->document()->toRawText() != shown)
+            memo->setPlainText(shown);
+    });
+}
+
 QStringList textLines(const Reference &ref)
 {
     return ref.memo->toPlainText().split(QLatin1Char('\n'));
@@ -195,6 +205,8 @@ private slots:
     void keepsTextScrollAndPlace();
     void keysDoNotClose_data();
     void keysDoNotClose();
+    void tabMovesFocusToClose_data();
+    void tabMovesFocusToClose();
     void minimisedWindowStaysModal();
 
     void textLayout_data();
@@ -386,7 +398,7 @@ void TstReference::keepsTextScrollAndPlace()
     QFETCH(QString, article);
     const Reference ref = reference(article);
     const QString designed = ref.memo->toPlainText();
-    auto restore = qScopeGuard([&] { ref.memo->setPlainText(designed); });
+    const auto restore = restoreTextAtEnd(ref.memo);
     const auto mainBefore = mainWindowState();
 
     QString editedText;
@@ -455,8 +467,7 @@ void TstReference::keysDoNotClose()
     QFETCH(bool, onButton);
     QFETCH(int, key);
     const Reference ref = reference(article);
-    const QString designed = ref.memo->toPlainText();
-    auto restore = qScopeGuard([&] { ref.memo->setPlainText(designed); });
+    const auto restore = restoreTextAtEnd(ref.memo);
 
     bool openAfterKey = false;
     const Showing showing = showModally(ref, [&] {
@@ -470,6 +481,35 @@ void TstReference::keysDoNotClose()
     QCOMPARE(showing.modal, ref.window);
     QVERIFY(openAfterKey);
     QVERIFY(!showing.forcedShut);
+}
+
+void TstReference::tabMovesFocusToClose_data()
+{
+    addArticleRows();
+}
+
+void TstReference::tabMovesFocusToClose()
+{
+    QFETCH(QString, article);
+    const Reference ref = reference(article);
+    const QString shown = ref.memo->document()->toRawText();
+    const auto restore = restoreTextAtEnd(ref.memo);
+
+    QWidget *focusBefore = nullptr;
+    QWidget *focusAfter = nullptr;
+    QString textAfter;
+    const Showing showing = showModally(ref, [&] {
+        ref.memo->setFocus();
+        focusBefore = QApplication::focusWidget();
+        QTest::keyClick(ref.memo, Qt::Key_Tab);
+        focusAfter = QApplication::focusWidget();
+        textAfter = ref.memo->document()->toRawText();
+        closeWindow(ref, CloseBy::Button);
+    });
+    QVERIFY(!showing.forcedShut);
+    QCOMPARE(textAfter, shown);
+    QCOMPARE(focusBefore, ref.memo);
+    QCOMPARE(focusAfter, ref.closeButton);
 }
 
 void TstReference::minimisedWindowStaysModal()

@@ -8,6 +8,7 @@ Tnkrf_info::Tnkrf_info(QWidget *parent)
     : ReferenceWindow(parent)
 {
     setupUi(this);
+    Memo1->keepFiguresWhole();
     setTitleBar(false);
     connect(Button1, &QPushButton::clicked, this,
         [this] { runGuarded([this] { Button1Click(Button1); }); });

@@ -8,6 +8,7 @@ Tnkrf_info2::Tnkrf_info2(QWidget *parent)
     : ReferenceWindow(parent)
 {
     setupUi(this);
+    Memo1->keepFiguresWhole();
     setTitleBar(true);
     connect(Button1, &QPushButton::clicked, this,
         [this] { runGuarded([this] { Button1Click(Button1); }); });

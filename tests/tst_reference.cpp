@@ -4,14 +4,18 @@
 #include "testutil.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QMap>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <array>
@@ -207,6 +211,10 @@ private slots:
     void keysDoNotClose();
     void tabMovesFocusToClose_data();
     void tabMovesFocusToClose();
+    void figuresStayOnOneLine_data();
+    void figuresStayOnOneLine();
+    void copiesPlainSpaces_data();
+    void copiesPlainSpaces();
     void minimisedWindowStaysModal();
 
     void textLayout_data();
@@ -307,6 +315,8 @@ void TstReference::windowDescription()
     QCOMPARE(ref.memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(ref.memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
     QVERIFY(!ref.memo->isReadOnly());
+    // Joining the figures is no edit of the user's: Ctrl+Z must not split them again.
+    QVERIFY(!ref.memo->document()->isUndoAvailable());
 
     QCOMPARE(ref.closeButton->text(), QStringLiteral("Закрыть"));
     QCOMPARE(ref.closeButton->geometry(), QRect(552, 441, 80, 22));
@@ -512,6 +522,81 @@ void TstReference::tabMovesFocusToClose()
     QCOMPARE(focusAfter, ref.closeButton);
 }
 
+void TstReference::figuresStayOnOneLine_data()
+{
+    addArticleRows();
+}
+
+void TstReference::figuresStayOnOneLine()
+{
+    QFETCH(QString, article);
+    const Reference ref = reference(article);
+    static const QRegularExpression endsInDigitAndSpace(QStringLiteral("[0-9][ \\x{00A0}]$"));
+
+    QStringList splits; // "…end of a line|start of the next"
+    int blockCount = 0;
+    int lineCount = 0;
+    qreal wrapWidth = 0;
+    int viewportWidth = 0;
+    // Shown, so that the lines are those of the width on the screen.
+    const Showing showing = showModally(ref, [&] {
+        QTextDocument *document = ref.memo->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            document->documentLayout()->blockBoundingRect(block); // lays it out if not yet done
+            const QTextLayout *layout = block.layout();
+            ++blockCount;
+            lineCount += layout->lineCount();
+            QString previous;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                wrapWidth = qMax(wrapWidth, line.width());
+                const QString current = block.text().mid(line.textStart(), line.textLength());
+                if (i > 0 && !current.isEmpty() && current.front().isDigit()
+                    && endsInDigitAndSpace.match(previous).hasMatch())
+                    splits << previous.right(20) + QLatin1Char('|') + current.left(20);
+                previous = current;
+            }
+        }
+        viewportWidth = ref.memo->viewport()->width();
+        closeWindow(ref, CloseBy::Button);
+    });
+    QVERIFY(!showing.forcedShut);
+    // The check saw wrapped lines, as wide as the text box lets them be.
+    QVERIFY(lineCount > blockCount);
+    QVERIFY(wrapWidth <= viewportWidth);
+    QVERIFY(wrapWidth
+        >= viewportWidth - 2 * ref.memo->document()->documentMargin() - ref.memo->cursorWidth());
+    QVERIFY2(splits.isEmpty(), qPrintable(splits.join(QStringLiteral("  "))));
+}
+
+void TstReference::copiesPlainSpaces_data()
+{
+    addArticleRows();
+}
+
+void TstReference::copiesPlainSpaces()
+{
+    QFETCH(QString, article);
+    const Reference ref = reference(article);
+
+    QStringList formats;
+    QString copied;
+    const Showing showing = showModally(ref, [&] {
+        ref.memo->setFocus();
+        QTest::keyClick(ref.memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ref.memo, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        formats = data->formats();
+        copied = data->text();
+        closeWindow(ref, CloseBy::Button);
+    });
+    QVERIFY(!showing.forcedShut);
+    // Qt's rich formats (HTML, Markdown, ODF) would keep the no-break spaces of the figures.
+    QCOMPARE(formats, QStringList(QStringLiteral("text/plain")));
+    QVERIFY(!copied.contains(QChar::Nbsp));
+    QCOMPARE(copied, ref.memo->toPlainText());
+}
+
 void TstReference::minimisedWindowStaysModal()
 {
     const Reference ref = reference(QStringLiteral("333.21"));
@@ -599,18 +684,27 @@ void TstReference::textLayout()
             qPrintable(p + QLatin1Char('\n') + paras[i + 1]));
     }
 
-    // Plain characters only: the hyphen-minus as dash, ASCII spaces in grouped amounts.
+    // Plain characters only: the hyphen-minus as dash, no tab.
     const QString raw = ref.memo->document()->toRawText();
-    for (const QChar c : {QChar(0x00A0), QChar(0x2009), QChar(0x202F), QChar(0x2013), QChar(0x2014),
-             QChar(0x2212), QChar(u'\t')})
+    for (const QChar c :
+        {QChar(0x2009), QChar(0x202F), QChar(0x2013), QChar(0x2014), QChar(0x2212), QChar(u'\t')})
         QVERIFY2(!raw.contains(c), qPrintable(QString::number(c.unicode(), 16)));
     // Five or more digits are grouped by thousands; four-digit amounts stand ungrouped.
+    const QString text = ref.memo->toPlainText();
     const QRegularExpression ungrouped(QStringLiteral("\\d{5,}|\\d{4} \\d{3}"));
-    QVERIFY2(!ungrouped.match(raw).hasMatch(), qPrintable(ungrouped.match(raw).captured()));
+    QVERIFY2(!ungrouped.match(text).hasMatch(), qPrintable(ungrouped.match(text).captured()));
     const QRegularExpression groupedFourDigits(
         QStringLiteral("(?<!\\d)(?<!\\d )\\d \\d{3}(?!\\d)(?! \\d)"));
-    QVERIFY2(!groupedFourDigits.match(raw).hasMatch(),
-        qPrintable(groupedFourDigits.match(raw).captured()));
+    QVERIFY2(!groupedFourDigits.match(text).hasMatch(),
+        qPrintable(groupedFourDigits.match(text).captured()));
+    // As shown, the groups of a figure are joined by no-break spaces, and nothing else is.
+    const QRegularExpression plainGroupSpace(QStringLiteral("[0-9] [0-9]"));
+    QVERIFY2(
+        !plainGroupSpace.match(raw).hasMatch(), qPrintable(plainGroupSpace.match(raw).captured()));
+    const QRegularExpression strayNoBreak(
+        QStringLiteral("(?<![0-9])\\x{00A0}|\\x{00A0}(?![0-9]{3}(?![0-9]))"));
+    QVERIFY2(!strayNoBreak.match(raw).hasMatch(),
+        qPrintable(raw.mid(strayNoBreak.match(raw).capturedStart() - 10, 20)));
 }
 
 void TstReference::subItemNumbering_data()

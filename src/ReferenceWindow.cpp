@@ -1,14 +1,14 @@
 #include "ReferenceWindow.h"
 
+#include "ProgramFont.h"
+
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QRegularExpression>
-#include <QTextDocumentFragment>
 
 ReferenceWindow::ReferenceWindow(QWidget *parent)
     : QDialog(parent)
 {
+    setFont(programFont());
 }
 
 void ReferenceWindow::setTitleBar(bool minimizable)
@@ -54,28 +54,4 @@ void ReferenceWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-ReferenceText::ReferenceText(QWidget *parent)
-    : QPlainTextEdit(parent)
-{
-}
-
-void ReferenceText::keepFiguresWhole()
-{
-    // In the law a space between digits only ever groups thousands.
-    static const QRegularExpression groupSpace(QStringLiteral("(?<=[0-9]) (?=[0-9]{3}(?![0-9]))"));
-    QString text = toPlainText();
-    text.replace(groupSpace, QString(QChar::Nbsp));
-    setPlainText(text);
-}
-
-QMimeData *ReferenceText::createMimeDataFromSelection() const
-{
-    // Qt would also offer HTML, Markdown and ODF, and those keep the no-break spaces: pasted
-    // into a word processor, "100 000" would then not match the published text. Plain text
-    // alone turns them back into spaces.
-    auto *data = new QMimeData;
-    data->setText(textCursor().selection().toPlainText());
-    return data;
 }

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QPoint>
 #include <QPointer>
 
 #include <optional>
 
 class QKeyEvent;
-class QMimeData;
 
 // A reference window: shown modally again and again, it keeps its text, scroll position and
 // place on the screen between showings.
@@ -30,20 +28,4 @@ protected:
 private:
     std::optional<QPoint> m_place;
     QPointer<QWidget> m_opener;
-};
-
-// The text box of a reference window, holding the wording of the law.
-class ReferenceText : public QPlainTextEdit
-{
-    Q_OBJECT
-
-public:
-    explicit ReferenceText(QWidget *parent = nullptr);
-
-    // Joins the groups of each figure ("1 000 000") with no-break spaces, so that word wrap
-    // never splits a figure across lines. Leaves nothing to undo.
-    void keepFiguresWhole();
-
-protected:
-    QMimeData *createMimeDataFromSelection() const override;
 };

@@ -15,16 +15,27 @@
 
 namespace testutil {
 
-// A point on a check box's or radio button's indicator and caption, where a click counts
-// whatever else of the control does.
-inline QPoint clickPoint(QAbstractButton *button)
+// The centre of a part of a check box or radio button as its style draws it.
+inline QPoint centreOf(
+    QAbstractButton *button, QStyle::SubElement checkBoxPart, QStyle::SubElement radioButtonPart)
 {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    const auto element = qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonClickRect
-                                                              : QStyle::SE_CheckBoxClickRect;
-    return button->style()->subElementRect(element, &option, button).center();
+    const auto part = qobject_cast<QRadioButton *>(button) ? radioButtonPart : checkBoxPart;
+    return button->style()->subElementRect(part, &option, button).center();
+}
+
+// A point on a check box's or radio button's indicator and caption, where a click counts
+// whatever else of the control does.
+inline QPoint clickPoint(QAbstractButton *button)
+{
+    return centreOf(button, QStyle::SE_CheckBoxClickRect, QStyle::SE_RadioButtonClickRect);
+}
+
+inline QPoint indicatorPoint(QAbstractButton *button)
+{
+    return centreOf(button, QStyle::SE_CheckBoxIndicator, QStyle::SE_RadioButtonIndicator);
 }
 
 inline void click(QAbstractButton *button)

@@ -670,13 +670,7 @@ void TstMainwindow::clickAnywhereAlongTheRow()
         return outcome;
     };
 
-    const Outcome onIndicator = clickTwice([](QAbstractButton *button) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const auto element = qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonIndicator
-                                                                  : QStyle::SE_CheckBoxIndicator;
-        return button->style()->subElementRect(element, &option, button).center();
-    });
+    const Outcome onIndicator = clickTwice(testutil::indicatorPoint);
     const Outcome atRightEnd = clickTwice(
         [](QAbstractButton *button) { return QPoint(button->width() - 2, button->height() / 2); });
 
